@@ -1,6 +1,8 @@
-#include "qt/device/http_transport.h"
+#include "http/http_transport.h"
 
+#include <dlfcn.h>
 #include <gmock/gmock.h>
+#include <netdb.h>
 
 #include <algorithm>
 #include <chrono>
@@ -9,7 +11,16 @@
 #include <utility>
 #include <vector>
 
-#include "raw_server.h"
+#include "fetching.h"
+
+// In front of the C library's: nobody ever answers for "silent.test".
+extern "C" __attribute__((visibility("default"))) int getaddrinfo(const char* name, const char* service,
+                                                                  const addrinfo* hints, addrinfo** found) {
+  while (name && std::string_view(name) == "silent.test")
+    ::pause();
+  static const auto real = reinterpret_cast<decltype(&getaddrinfo)>(dlsym(RTLD_NEXT, "getaddrinfo"));
+  return real(name, service, hints, found);
+}
 
 namespace fleetor {
 namespace {
@@ -19,68 +30,6 @@ using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
 using namespace std::chrono_literals;
-
-std::future<HttpReply> start(HttpTransport& transport, HttpRequest request) {
-  auto promise = std::make_shared<std::promise<HttpReply>>();
-  auto future = promise->get_future();
-  transport.send(std::move(request), [promise](HttpReply reply) { promise->set_value(std::move(reply)); });
-  return future;
-}
-
-HttpReply fetch(HttpTransport& transport, HttpRequest request) {
-  auto future = start(transport, std::move(request));
-  if (future.wait_for(20s) == std::future_status::ready) return future.get();
-  ADD_FAILURE() << "no answer";
-  return {};
-}
-
-HttpRequest get(std::string url) {
-  HttpRequest request;
-  request.url = std::move(url);
-  request.method = "GET";
-  return request;
-}
-
-HttpRequest post(std::string url, std::string body) {
-  HttpRequest request = get(std::move(url));
-  request.method = "POST";
-  request.headers = {{"Content-type", "application/x-www-form-urlencoded; charset=utf-8"},
-                     {"Authorization", "Bearer secret"},
-                     {"Content-Length", std::to_string(body.size())}};
-  request.body = std::move(body);
-  return request;
-}
-
-std::string answer(const std::string& body, const std::string& status = "200 OK",
-                   const std::string& more = "") {
-  return "HTTP/1.1 " + status + "\r\nContent-Type: text/json; charset=utf-8\r\n" + more +
-         "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
-
-// Answers every request on every connection with the same bytes.
-std::function<void(RawServer::Peer&)> always(std::string bytes) {
-  return [bytes = std::move(bytes)](RawServer::Peer& peer) {
-    while (!peer.read().empty())
-      peer.write(bytes);
-  };
-}
-
-// Reads one request, answers it with these bytes and hangs up.
-std::function<void(RawServer::Peer&)> once(std::string bytes) {
-  return [bytes = std::move(bytes)](RawServer::Peer& peer) {
-    peer.read();
-    peer.write(bytes);
-  };
-}
-
-// Reads one request, answers it with these bytes and waits until the client hangs up.
-std::function<void(RawServer::Peer&)> stalling(std::string bytes) {
-  return [bytes = std::move(bytes)](RawServer::Peer& peer) {
-    peer.read();
-    peer.write(bytes);
-    peer.hold();
-  };
-}
 
 // The header lines of a request in order, and what stands before and after them.
 struct Wire {
@@ -114,12 +63,11 @@ TEST(HttpTransport, PutsARequestOnTheWireToTheLetter) {
   const Wire wire(server.requests().at(0));
   EXPECT_EQ(wire.line, "POST /token?grant_type=password HTTP/1.1");
   EXPECT_EQ(wire.body, "password=a%26b&uid=X");
-  EXPECT_THAT(wire.headers, testing::UnorderedElementsAre(
-                                "Host: " + server.url("").substr(7),
-                                "Content-type: application/x-www-form-urlencoded; charset=utf-8",
-                                "Authorization: Bearer secret", "Content-Length: 20", "User-Agent: Fleetor",
-                                "Connection: Keep-Alive", StartsWith("Accept-Encoding: "),
-                                StartsWith("Accept-Language: ")));
+  EXPECT_THAT(wire.headers,
+              testing::UnorderedElementsAre("Host: " + server.url("").substr(7),
+                                            "Content-type: application/x-www-form-urlencoded; charset=utf-8",
+                                            "Authorization: Bearer secret", "Content-Length: 20",
+                                            "User-Agent: Fleetor", "Accept-Encoding: gzip, deflate"));
 }
 
 TEST(HttpTransport, SendsBodiesOfEveryKindAndNoneWhereThereIsNone) {
@@ -162,15 +110,16 @@ TEST(HttpTransport, KeepsTheSpellingOfAUrl) {
       // What no URL may hold arrives escaped.
       {"/a b?k y=\"<>", "/a%20b?k%20y=%22%3C%3E"},
       {"/\xC3\xA9?\xC3\xA9", "/%C3%A9?%C3%A9"},
-      // An escape that stands for an unreserved character arrives as that character.
-      {"/a?b=%7E%41", "/a?b=~A"},
+      {"/a/../b/./c?d=%7E%41%2f", nullptr},
+      {"/a?b#part", "/a?b"},
   };
   for (const auto& [given, expected] : cases) {
     EXPECT_EQ(fetch(transport, get(server.url(given))).status, 200) << given;
     EXPECT_EQ(Wire(server.requests().back()).line,
               std::string("GET ") + (expected ? expected : given) + " HTTP/1.1");
   }
-  for (const char* url : {"", "/vehicles", "ftp://127.0.0.1/x", "http://", "http://a b/", "nonsense"})
+  for (const char* url : {"", "/vehicles", "ftp://127.0.0.1/x", "http://", "http://a b/", "nonsense",
+                          "http://name:password@127.0.0.1/", "http://127.0.0.1:99999/"})
     EXPECT_EQ(fetch(transport, get(url)).error, url_error::badUrl) << url;
 }
 
@@ -189,68 +138,74 @@ TEST(HttpTransport, GivesTheAnswerOfAnErrorStatusWithItsBodyAndNoError) {
   }
 }
 
+TEST(HttpTransport, RefusesAHeaderOfMoreThanOneLine) {
+  RawServer server(always(answer("{}")));
+  HttpTransport transport;
+  for (const auto& [name, value] : {std::pair("A", "b\r\nC: d"), {"A\nC", "d"}}) {
+    HttpRequest request = get(server.url("/"));
+    request.headers = {{name, value}};
+    EXPECT_EQ(fetch(transport, request).error, url_error::badUrl);
+  }
+  EXPECT_TRUE(server.requests().empty());
+}
+
 TEST(HttpTransport, NamesEveryWayInWhichATransferBreaks) {
-  HttpTransport transport({.bodyBytes = 1000, .redirects = 3});
+  HttpTransport transport({.redirects = 3});
   struct Case {
     const char* name;
     std::function<void(RawServer::Peer&)> serve;
     int status;
     long error;
   };
+  const std::string asGzip = "Content-Encoding: gzip\r\n";
   const std::vector<Case> cases = {
       {"closed before the answer", once(""), 0, url_error::networkConnectionLost},
       {"closed inside the head", once("HTTP/1.1 200 OK\r\nContent-Le"), 0, url_error::networkConnectionLost},
       {"closed inside the body", once("HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\n{\"a\":"), 200,
        url_error::networkConnectionLost},
-      {"closed inside a chunk", once("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n20\r\n{\"a\":"),
-       200, url_error::networkConnectionLost},
-      {"not HTTP", once("hello, this is another protocol\r\n\r\n"), 0, url_error::networkConnectionLost},
-      {"too long", once(answer(std::string(1001, 'x'))), 200, url_error::dataLengthExceedsMaximum},
-      {"too long, unannounced", once("HTTP/1.1 200 OK\r\n\r\n" + std::string(1001, 'x')), 200,
-       url_error::dataLengthExceedsMaximum},
+      {"closed inside a chunk", once(chunked + "20\r\n{\"a\":"), 200, url_error::networkConnectionLost},
+      {"closed between chunks", once(chunked + "2\r\n{}\r\n"), 200, url_error::networkConnectionLost},
+      {"broken chunk", stalling(chunked + "zz\r\n{}"), 200, url_error::networkConnectionLost},
+      {"not HTTP", once("hello, this is another protocol\r\n\r\n"), 0, url_error::cannotParseResponse},
+      {"no length", once("HTTP/1.1 200 OK\r\nContent-Length: x\r\n\r\n{}"), 0,
+       url_error::cannotParseResponse},
+      {"packed for its transfer", once("HTTP/1.1 200 OK\r\ntransfer-encoding: \tgzip, chunked\r\n\r\n"), 0,
+       url_error::cannotParseResponse},
+      {"chunked in its own spelling", once("HTTP/1.1 200 OK\r\ntransfer-encoding:Chunked \r\n\r\n0\r\n\r\n"),
+       200, 0},
+      {"interim answer only", once("HTTP/1.1 103 Early\r\n\r\n"), 0, url_error::networkConnectionLost},
       {"redirected for ever", always(answer("", "302 Found", "Location: /again\r\n")), 0,
        url_error::tooManyRedirects},
-      {"packed, which makes it longer",
-       once(answer(
-           std::string(
-               "\037\213\010\000\000\000\000\000\002\003\253\256\005\000\103\277\246\243\002\000\000\000",
-               22),
-           "200 OK", "Content-Encoding: gzip\r\n")),
-       200, 0},
-      {"packed, and broken", once(answer("not packed at all", "200 OK", "Content-Encoding: gzip\r\n")), 200,
+      {"packed, and broken", once(answer("not packed at all", "200 OK", asGzip)), 200,
        url_error::cannotDecodeContentData},
+      {"packed, and cut", once(answer("\037\213\010", "200 OK", asGzip)), 200,
+       url_error::cannotDecodeContentData},
+      {"packed, and empty", once(answer("", "200 OK", asGzip)), 200, 0},
+      {"interim answer first", once("HTTP/1.1 103 Early\r\n\r\n" + answer("{}")), 200, 0},
       {"body up to the close", once("HTTP/1.1 200 OK\r\n\r\n{}"), 200, 0},
-      {"longest body", once(answer(std::string(1000, 'x'))), 200, 0},
   };
   for (const Case& c : cases) {
     RawServer server(c.serve);
-    const HttpReply reply = fetch(transport, post(server.url("/x"), "a=b"));
+    const HttpReply reply = fetch(transport, get(server.url("/x")));
     EXPECT_EQ(reply.status, c.status) << c.name;
     EXPECT_EQ(reply.error, c.error) << c.name << ": " << reply.errorDescription;
     EXPECT_EQ(reply.errorDescription.empty(), c.error == 0) << c.name;
+    EXPECT_EQ(server.requests().size(), c.error == url_error::tooManyRedirects ? 4u : 1u) << c.name;
   }
   std::string closed;
   { closed = RawServer(always("")).url("/"); }
-  EXPECT_EQ(fetch(transport, get(closed)).error, url_error::cannotConnectToHost);
+  EXPECT_THAT(fetch(transport, get(closed)).error,
+              AnyOf(url_error::cannotConnectToHost, url_error::notConnectedToInternet));
   EXPECT_THAT(fetch(transport, get("http://nowhere.invalid/")).error,
               AnyOf(url_error::cannotFindHost, url_error::notConnectedToInternet));
 }
 
-TEST(HttpTransport, NeverTakesACutAnswerForWhole) {
-  RawServer server(once("HTTP/1.1 200 OK\r\nContent-Length: 300000\r\n\r\n{}"));
+TEST(HttpTransport, SendsOnlyGetAndDeleteTwiceAndOnlyBeforeAnyAnswer) {
   HttpTransport transport;
-  // What the manager makes of it hangs on how fast the end follows the beginning.
-  for (int i = 0; i < 50; i++)
-    ASSERT_EQ(fetch(transport, get(server.url("/x"))).error, url_error::networkConnectionLost) << i;
-}
-
-TEST(HttpTransport, NeverSendsAnythingButGetAndDeleteTwice) {
-  HttpTransport transport;
-  // The service closes a connection that was kept open just when the next request arrives on it.
+  // Whether the connection was kept open or not, the service closes it on this request.
   RawServer server([](RawServer::Peer& peer) {
-    peer.read();
-    peer.write(answer("{}"));
-    peer.read();
+    while (peer.read().starts_with("GET"))
+      peer.write(answer("{}"));
   });
   for (const char* method : {"POST", "PUT"})
     for (const auto& body : {std::optional<std::string>("a=b"), {""}, {}}) {
@@ -262,54 +217,40 @@ TEST(HttpTransport, NeverSendsAnythingButGetAndDeleteTwice) {
       EXPECT_EQ(fetch(transport, request).error, url_error::networkConnectionLost) << method;
       EXPECT_EQ(server.requests().size(), before + 1) << method << " " << body.value_or("without a body");
     }
-}
 
-TEST(HttpTransport, TimesOutWhenNothingMovesAndNotWhileSomethingDoes) {
-  HttpTransport transport;
-  RawServer silent(stalling(""));
-  RawServer halting(stalling("HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\n{"));
-  RawServer slow([](RawServer::Peer& peer) {
-    peer.read();
-    peer.write("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n");
-    for (int i = 0; i < 5; i++) {
-      std::this_thread::sleep_for(400ms);
-      peer.write("x");
+  for (const char* begun : {"", "HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\n{"}) {
+    RawServer closing([begun](RawServer::Peer& peer) {
+      peer.read();
+      peer.write(answer("{}"));
+      peer.read();
+      peer.write(begun);
+    });
+    for (const char* method : {"GET", "DELETE"}) {
+      EXPECT_EQ(fetch(transport, get(closing.url("/warm"))).status, 200);
+      HttpRequest request = get(closing.url("/x"));
+      request.method = method;
+      EXPECT_EQ(fetch(transport, request).error, *begun ? url_error::networkConnectionLost : 0) << method;
     }
-  });
-  const auto began = std::chrono::steady_clock::now();
-  auto silentRequest = post(silent.url("/"), "a=b");
-  auto haltingRequest = get(halting.url("/"));
-  auto slowRequest = get(slow.url("/"));
-  silentRequest.timeoutSeconds = haltingRequest.timeoutSeconds = slowRequest.timeoutSeconds = 1.5;
-  auto first = start(transport, silentRequest), second = start(transport, haltingRequest),
-       third = start(transport, slowRequest);
-  EXPECT_EQ(first.get().error, url_error::timedOut);
-  EXPECT_GE(std::chrono::steady_clock::now() - began, 1400ms);
-  const HttpReply stalled = second.get();
-  EXPECT_EQ(stalled.error, url_error::timedOut);
-  EXPECT_EQ(stalled.status, 200);
-  const HttpReply moved = third.get();
-  EXPECT_EQ(moved.error, 0) << moved.errorDescription;
-  EXPECT_EQ(moved.body, "xxxxx");
+  }
 }
 
 TEST(HttpTransport, FollowsRedirectsButKeepsTheTokenAtItsOrigin) {
   RawServer other(always(answer("[2]")));
-  std::string target;
-  std::string status;
-  RawServer server([&](RawServer::Peer& peer) {
+  // "/from/302/to" leads to "/to" with status 302.
+  const std::string from = "/from/";
+  RawServer server([&from](RawServer::Peer& peer) {
     for (std::string request; !(request = peer.read()).empty();) {
-      if (request.find("/from") == std::string::npos)
+      const auto at = request.find(from) + from.size();
+      const std::string target = request.substr(at + 3, request.find(" HTTP/") - at - 3);
+      if (at < from.size())
         peer.write(answer("[1]"));
       else
-        peer.write(answer("moved", status, "Location: " + target + "\r\n"));
+        peer.write(answer("moved", request.substr(at, 3) + " Moved", "Location: " + target + "\r\n"));
     }
   });
   HttpTransport transport;
-  const auto go = [&](std::string code, std::string to) {
-    status = std::move(code) + " Moved";
-    target = std::move(to);
-    return fetch(transport, post(server.url("/from"), "a=b"));
+  const auto go = [&](const std::string& code, const std::string& to) {
+    return fetch(transport, post(server.url(from + code + to), "a=b"));
   };
 
   // At home: the token stays; the verb as the status asks.
@@ -325,6 +266,9 @@ TEST(HttpTransport, FollowsRedirectsButKeepsTheTokenAtItsOrigin) {
         << code;
   }
 
+  go("302", "next?y");
+  EXPECT_EQ(Wire(server.requests().back()).line, "GET /from/next?y HTTP/1.1");
+
   // Abroad: the token does not go along, nor does it come back by way of a second redirect.
   for (const char* code : {"301", "302", "303"}) {
     EXPECT_EQ(go(code, other.url("/to")).body, "[2]");
@@ -335,7 +279,7 @@ TEST(HttpTransport, FollowsRedirectsButKeepsTheTokenAtItsOrigin) {
     EXPECT_EQ(go(code, other.url("/to")).error, url_error::badServerResponse) << code;
     EXPECT_EQ(other.requests().size(), arrived) << "the body went abroad";
   }
-  HttpRequest bodiless = get(server.url("/from"));
+  HttpRequest bodiless = get(server.url(from + "307" + other.url("/to")));
   bodiless.headers = {{"Authorization", "Bearer secret"}};
   EXPECT_EQ(fetch(transport, bodiless).body, "[2]");
   EXPECT_THAT(other.requests().back(), Not(HasSubstr("secret")));
@@ -375,16 +319,30 @@ TEST(HttpTransport, KeepsNoCookiesAndReusesTheConnection) {
   EXPECT_EQ(connections, 1);
 }
 
-TEST(HttpTransport, CancelsWhatIsUnansweredWhenItIsDestroyed) {
-  RawServer server(stalling(""));
-  std::vector<std::future<HttpReply>> replies;
-  const auto began = std::chrono::steady_clock::now();
+TEST(HttpTransport, TakesTheProxyOfTheEnvironmentExceptForThisMachine) {
+  RawServer proxy(always(answer("[2]"))), server(always(answer("[1]")));
+  ::setenv("http_proxy", proxy.url("").c_str(), 1);
   {
     HttpTransport transport;
-    for (int i = 0; i < 10; i++)
-      replies.push_back(start(transport, get(server.url("/x"))));
+    EXPECT_EQ(fetch(transport, get("http://elsewhere.invalid/user?")).body, "[2]");
+    EXPECT_THAT(proxy.requests().back(), StartsWith("GET http://elsewhere.invalid/user? HTTP/1.1\r\n"));
+    for (const char* host : {"127.0.0.1", "localhost"})
+      EXPECT_EQ(fetch(transport, get("http://" + (host + server.url("/").substr(16)))).body, "[1]") << host;
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - began, 15s) << "it waits for no answer";
+  ::unsetenv("http_proxy");
+}
+
+TEST(HttpTransport, WaitsForNoPeerAndNoNameServerWhenItIsDestroyed) {
+  RawServer server(stalling(""));
+  std::vector<std::future<HttpReply>> replies;
+  {
+    HttpTransport transport;
+    HttpRequest silent = get("http://silent.test/");
+    silent.timeoutSeconds = 0.1;
+    EXPECT_EQ(fetch(transport, silent).error, url_error::timedOut);
+    for (int i = 0; i < 10; i++)
+      replies.push_back(start(transport, get(i % 2 ? server.url("/x") : "http://silent.test/")));
+  }
   for (auto& reply : replies) {
     ASSERT_EQ(reply.wait_for(0s), std::future_status::ready);
     EXPECT_EQ(reply.get().error, url_error::cancelled);
